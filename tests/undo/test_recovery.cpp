@@ -33,65 +33,65 @@ namespace {
 constexpr int kDeadline = 60000;
 
 // A saved project with a background and a logo.
-void Make_Project(const QString& path)
+void makeProject(const QString& path)
 {
     TFormFixture fx;
     fx.newProject(path);
-    fx.addImage(BACKGROUNDS_IDX, QStringLiteral("SUNSET"), Png_Bytes(480, 272, 0xff336699));
-    fx.addImage(BG_THUMBNAILS_IDX, QStringLiteral("SUNSET"), Png_Bytes(90, 51, 0xff336699));
-    fx.addImage(LOGOS_IDX, QStringLiteral("ACME"), Png_Bytes(125, 85, 0x80ff0000));
-    fx.addImage(LOGO_THUMBNAILS_IDX, QStringLiteral("ACME"), Png_Bytes(90, 61, 0x80ff0000));
-    fx.form().Configuration_Page()->generalPage()->service_text_Memo()->clear();
+    fx.addImage(kBackgroundsIdx, QStringLiteral("SUNSET"), pngBytes(480, 272, 0xff336699));
+    fx.addImage(kBgThumbnailsIdx, QStringLiteral("SUNSET"), pngBytes(90, 51, 0xff336699));
+    fx.addImage(kLogosIdx, QStringLiteral("ACME"), pngBytes(125, 85, 0x80ff0000));
+    fx.addImage(kLogoThumbnailsIdx, QStringLiteral("ACME"), pngBytes(90, 61, 0x80ff0000));
+    fx.form().configurationPage()->generalPage()->service_text_Memo()->clear();
     fx.trigger("save_project_MenuItem");
 }
 
-void Open(TFormFixture& fx, const QString& path)
+void openRecovered(TFormFixture& fx, const QString& path)
 {
     fx.dialogs().answers.enqueue(path);
     fx.trigger("open_project_MenuItem");
 }
 
-QStringList Files(const QString& folder, const QString& pattern)
+QStringList recoveryFiles(const QString& folder, const QString& pattern)
 {
     return QDir(folder).entryList({pattern}, QDir::Files);
 }
 
 // A valid recovery file of a configurator that has gone.
-void Leave_Recovery_File(const QString& file, const QString& projectPath)
+void leaveRecoveryFile(const QString& file, const QString& projectPath)
 {
     TFormFixture fx;
-    Open(fx, projectPath);
+    openRecovered(fx, projectPath);
     TRecoveryRecord record;
     record.projectPath = projectPath;
     record.projectName = QFileInfo(projectPath).completeBaseName();
     record.lastChange = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53), Qt::UTC);
     record.pid = 1;
-    TDevice_Config_v2 changed = fx.form().Document().record();
+    TDevice_Config_v2 changed = fx.form().document().record();
     changed.frost_protection_enabled = 1;
-    record.projectBytes = Project_File_Bytes(changed, fx.form().Document().images());
-    Write_Recovery_File(file, record);
+    record.projectBytes = projectFileBytes(changed, fx.form().document().images());
+    writeRecoveryFile(file, record);
 }
 
 } // namespace
 
-int Run_Recovery_Child(const QString& folder, const QString& project, const QString& expected)
+int runRecoveryChild(const QString& folder, const QString& project, const QString& expected)
 {
     TFormFixture fx;
     TProjectRecovery recovery(fx.form(), folder);
-    Open(fx, project);
+    openRecovered(fx, project);
     Tbmpgen_Form& form = fx.form();
     form.findChild<QCheckBox*>(QStringLiteral("master_ctrl_CheckBox"))->click();
-    QPlainTextEdit* memo = form.Configuration_Page()->generalPage()->service_text_Memo();
+    QPlainTextEdit* memo = form.configurationPage()->generalPage()->service_text_Memo();
     memo->setFocus();
     QTest::keyClicks(memo, QStringLiteral("AFTER HOURS 0800"));
-    QTreeWidget* tree = form.Images_Page()->Tree_Panel()->Project_TreeView();
-    tree->setCurrentItem(tree->topLevelItem(LOGOS_IDX)->child(0));
-    form.Images_Page()->Tree_Panel()->Delete_Button()->click();
+    QTreeWidget* tree = form.imagesPage()->treePanel()->Project_TreeView();
+    tree->setCurrentItem(tree->topLevelItem(kLogosIdx)->child(0));
+    form.imagesPage()->treePanel()->deleteButton()->click();
     // What a save would write now, for the test to compare the restored
     // project with.
-    const TProjectState state = form.Document().Current_State();
+    const TProjectState state = form.document().currentState();
     QSaveFile out(expected);
-    if (!out.open(QIODevice::WriteOnly) || out.write(Project_File_Bytes(state.record, *state.images)) < 0
+    if (!out.open(QIODevice::WriteOnly) || out.write(projectFileBytes(state.record, *state.images)) < 0
         || !out.commit())
         return 1;
     QSignalSpy written(&recovery, &TProjectRecovery::written);
@@ -105,16 +105,16 @@ int Run_Recovery_Child(const QString& folder, const QString& project, const QStr
 
 void TestRecovery::init()
 {
-    QVERIFY(dir.isValid());
+    QVERIFY(m_dir.isValid());
 }
 
 void TestRecovery::killedConfiguratorOffersItsProject()
 {
-    const QString project = dir.filePath(QStringLiteral("plant.cvp"));
-    const QString folder = dir.filePath(QStringLiteral("state/recovery"));
-    const QString expected = dir.filePath(QStringLiteral("expected.bin"));
-    Make_Project(project);
-    const QByteArray onDisk = File_Bytes(project);
+    const QString project = m_dir.filePath(QStringLiteral("plant.cvp"));
+    const QString folder = m_dir.filePath(QStringLiteral("state/recovery"));
+    const QString expected = m_dir.filePath(QStringLiteral("expected.bin"));
+    makeProject(project);
+    const QByteArray onDisk = fileBytes(project);
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -133,15 +133,15 @@ void TestRecovery::killedConfiguratorOffersItsProject()
     ::kill(pid_t(child.processId()), SIGKILL);
     QVERIFY(child.waitForFinished(kDeadline));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(Files(folder, QStringLiteral("*.cvr")).size(), 1);
+    QCOMPARE(recoveryFiles(folder, QStringLiteral("*.cvr")).size(), 1);
     // Never beside or over the project.
-    QCOMPARE(File_Bytes(project), onDisk);
-    QCOMPARE(Files(dir.path(), QStringLiteral("*.cvr")).size(), 0);
+    QCOMPARE(fileBytes(project), onDisk);
+    QCOMPARE(recoveryFiles(m_dir.path(), QStringLiteral("*.cvr")).size(), 0);
 
     TFormFixture fx;
     TProjectRecovery recovery(fx.form(), folder);
     fx.prompter().enqueue(QMessageBox::Yes);
-    recovery.Offer_Recovered();
+    recovery.offerRecovered();
     QCOMPARE(fx.prompter().questions().size(), 1);
     const TScriptedPrompter::Question& question = fx.prompter().questions().constFirst();
     QVERIFY(question.text.contains(QStringLiteral("\"plant\"")));
@@ -150,55 +150,55 @@ void TestRecovery::killedConfiguratorOffersItsProject()
     QCOMPARE(question.defaultButton, QMessageBox::No);
     QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Discard);
 
-    TProjectDocument& document = fx.form().Document();
+    TProjectDocument& document = fx.form().document();
     QVERIFY(document.isModified());
     QCOMPARE(document.projectPath(), project);
-    QCOMPARE(fx.form().Configuration_Page()->generalPage()->serviceText(), QStringLiteral("AFTER HOURS 0800"));
-    QCOMPARE(document.images()[LOGOS_IDX]->cells.size(), size_t(0));
+    QCOMPARE(fx.form().configurationPage()->generalPage()->serviceText(), QStringLiteral("AFTER HOURS 0800"));
+    QCOMPARE(document.images()[kLogosIdx]->cells.size(), size_t(0));
     // The old file gave way to this configurator's own.
-    QCOMPARE(Files(folder, QStringLiteral("*.cvr")), QStringList{QFileInfo(recovery.File_Path()).fileName()});
+    QCOMPARE(recoveryFiles(folder, QStringLiteral("*.cvr")), QStringList{QFileInfo(recovery.filePath()).fileName()});
     fx.trigger("save_project_MenuItem");
     QVERIFY(!document.isModified());
-    QVERIFY(File_Bytes(project) == File_Bytes(expected));
-    QCOMPARE(Files(folder, QStringLiteral("*.cvr")).size(), 0);
+    QVERIFY(fileBytes(project) == fileBytes(expected));
+    QCOMPARE(recoveryFiles(folder, QStringLiteral("*.cvr")).size(), 0);
 }
 
 void TestRecovery::keptForLaterAndDiscarded()
 {
-    const QString project = dir.filePath(QStringLiteral("later.cvp"));
-    const QString folder = dir.filePath(QStringLiteral("later"));
-    Make_Project(project);
+    const QString project = m_dir.filePath(QStringLiteral("later.cvp"));
+    const QString folder = m_dir.filePath(QStringLiteral("later"));
+    makeProject(project);
     QDir().mkpath(folder);
     const QString left = QDir(folder).filePath(QStringLiteral("1-1.cvr"));
-    Leave_Recovery_File(left, project);
+    leaveRecoveryFile(left, project);
 
     TFormFixture fx;
     TProjectRecovery recovery(fx.form(), folder);
     fx.prompter().enqueue(QMessageBox::No);
-    recovery.Offer_Recovered();
+    recovery.offerRecovered();
     QCOMPARE(fx.prompter().questions().size(), 1);
     QVERIFY(fx.prompter().questions().constFirst().text.contains(
         QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53), Qt::UTC).toLocalTime().toString("yyyy-MM-dd HH:mm:ss")));
     QVERIFY(QFile::exists(left));
-    QVERIFY(fx.form().Document().images().empty());
+    QVERIFY(fx.form().document().images().empty());
 
     fx.prompter().enqueue(QMessageBox::Discard);
-    recovery.Offer_Recovered();
+    recovery.offerRecovered();
     QCOMPARE(fx.prompter().questions().size(), 2);
     QVERIFY(!QFile::exists(left));
-    recovery.Offer_Recovered();
+    recovery.offerRecovered();
     QCOMPARE(fx.prompter().questions().size(), 2);
 }
 
 void TestRecovery::corruptFileIsRefusedAndKept()
 {
-    const QString project = dir.filePath(QStringLiteral("corrupt.cvp"));
-    const QString folder = dir.filePath(QStringLiteral("corrupt"));
-    Make_Project(project);
+    const QString project = m_dir.filePath(QStringLiteral("corrupt.cvp"));
+    const QString folder = m_dir.filePath(QStringLiteral("corrupt"));
+    makeProject(project);
     QDir().mkpath(folder);
     const QString good = QDir(folder).filePath(QStringLiteral("good.cvr"));
-    Leave_Recovery_File(good, project);
-    const QByteArray whole = File_Bytes(good);
+    leaveRecoveryFile(good, project);
+    const QByteArray whole = fileBytes(good);
     struct Damage {
         const char* file;
         QByteArray bytes;
@@ -207,7 +207,7 @@ void TestRecovery::corruptFileIsRefusedAndKept()
     noProject.projectPath = project;
     noProject.projectBytes = QByteArray("PK\x03\x04 no project");
     const QList<Damage> damaged{{"garbage.cvr", QByteArray("not a recovery file at all")},
-                                {"no project inside.cvr", Recovery_File_Bytes(noProject)},
+                                {"no project inside.cvr", recoveryFileBytes(noProject)},
                                 {"cut.cvr", whole.left(whole.size() / 2)},
                                 {"empty.cvr", QByteArray()}};
     for (const Damage& d : damaged) {
@@ -219,53 +219,53 @@ void TestRecovery::corruptFileIsRefusedAndKept()
 
     TFormFixture fx;
     TProjectRecovery recovery(fx.form(), folder);
-    recovery.Offer_Recovered();
+    recovery.offerRecovered();
     QCOMPARE(fx.prompter().questions().size(), damaged.size());
     for (const TScriptedPrompter::Question& q : fx.prompter().questions()) {
-        QCOMPARE(q.kind, TMsgDlgType::mtWarning);
+        QCOMPARE(q.kind, TMsgDlgType::MtWarning);
         QVERIFY2(!q.text.contains(QLatin1Char('\r')), qPrintable(q.text));
         QVERIFY(q.text.startsWith(QStringLiteral("The recovery file ")));
     }
     for (const Damage& d : damaged) {
         const QString file = QDir(folder).filePath(QString::fromLatin1(d.file));
         QVERIFY(!QFile::exists(file));
-        QCOMPARE(File_Bytes(file + QStringLiteral(".unreadable")), d.bytes);
+        QCOMPARE(fileBytes(file + QStringLiteral(".unreadable")), d.bytes);
     }
-    QVERIFY(fx.form().Document().images().empty());
+    QVERIFY(fx.form().document().images().empty());
     // Set aside, not offered again.
-    recovery.Offer_Recovered();
+    recovery.offerRecovered();
     QCOMPARE(fx.prompter().questions().size(), damaged.size());
 }
 
 void TestRecovery::saveAndUndoToSavedRemoveTheFile()
 {
-    const QString project = dir.filePath(QStringLiteral("follow.cvp"));
-    const QString folder = dir.filePath(QStringLiteral("follow"));
-    Make_Project(project);
+    const QString project = m_dir.filePath(QStringLiteral("follow.cvp"));
+    const QString folder = m_dir.filePath(QStringLiteral("follow"));
+    makeProject(project);
     TFormFixture fx;
     TProjectRecovery recovery(fx.form(), folder);
     QSignalSpy written(&recovery, &TProjectRecovery::written);
-    Open(fx, project);
-    QVERIFY(!QFile::exists(recovery.File_Path()));
+    openRecovered(fx, project);
+    QVERIFY(!QFile::exists(recovery.filePath()));
     QCheckBox* frost = fx.form().findChild<QCheckBox*>(QStringLiteral("frost_protection_CheckBox"));
     frost->click();
     QTRY_VERIFY_WITH_TIMEOUT(written.count() == 1, kDeadline);
     TRecoveryRecord record;
     QString why;
-    QVERIFY2(Read_Recovery_File(recovery.File_Path(), record, &why), qPrintable(why));
+    QVERIFY2(readRecoveryFile(recovery.filePath(), record, &why), qPrintable(why));
     QCOMPARE(record.projectPath, project);
     QCOMPARE(record.projectName, QStringLiteral("follow"));
     QCOMPARE(record.pid, QCoreApplication::applicationPid());
-    const TProjectState state = fx.form().Document().Current_State();
-    QVERIFY(record.projectBytes == Project_File_Bytes(state.record, *state.images));
+    const TProjectState state = fx.form().document().currentState();
+    QVERIFY(record.projectBytes == projectFileBytes(state.record, *state.images));
 
     fx.trigger("save_project_MenuItem");
-    QVERIFY(!QFile::exists(recovery.File_Path()));
+    QVERIFY(!QFile::exists(recovery.filePath()));
     frost->click();
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery.File_Path()), kDeadline);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery.filePath()), kDeadline);
     fx.trigger("undo_MenuItem");
-    QVERIFY(!fx.form().Document().isModified());
-    QVERIFY(!QFile::exists(recovery.File_Path()));
+    QVERIFY(!fx.form().document().isModified());
+    QVERIFY(!QFile::exists(recovery.filePath()));
 }
 
 void TestRecovery::unchangedProjectIsNotWrittenAgain()
@@ -273,45 +273,45 @@ void TestRecovery::unchangedProjectIsNotWrittenAgain()
     // The periodic write skips a project that has not changed since it was
     // last written; every keystroke is a change, also one gathered into the
     // step before it.
-    const QString project = dir.filePath(QStringLiteral("idle.cvp"));
-    const QString folder = dir.filePath(QStringLiteral("idle"));
-    Make_Project(project);
+    const QString project = m_dir.filePath(QStringLiteral("idle.cvp"));
+    const QString folder = m_dir.filePath(QStringLiteral("idle"));
+    makeProject(project);
     TFormFixture fx;
     TProjectRecovery recovery(fx.form(), folder);
     QSignalSpy written(&recovery, &TProjectRecovery::written);
-    Open(fx, project);
+    openRecovered(fx, project);
     fx.form().findChild<QCheckBox*>(QStringLiteral("frost_protection_CheckBox"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(written.count() == 1, kDeadline);
-    QVERIFY(!recovery.Write_If_Changed());
+    QVERIFY(!recovery.writeIfChanged());
 
-    QPlainTextEdit* memo = fx.form().Configuration_Page()->generalPage()->service_text_Memo();
+    QPlainTextEdit* memo = fx.form().configurationPage()->generalPage()->service_text_Memo();
     memo->setFocus();
     QTest::keyClicks(memo, QStringLiteral("A"));
     QTRY_VERIFY_WITH_TIMEOUT(written.count() == 2, kDeadline);
-    QVERIFY(!recovery.Write_If_Changed());
-    const int steps = fx.form().Document().Undo_Stack().count();
+    QVERIFY(!recovery.writeIfChanged());
+    const int steps = fx.form().document().undoStack().count();
     QTest::keyClicks(memo, QStringLiteral("B"));
-    QCOMPARE(fx.form().Document().Undo_Stack().count(), steps);
-    QVERIFY(recovery.Write_If_Changed());
+    QCOMPARE(fx.form().document().undoStack().count(), steps);
+    QVERIFY(recovery.writeIfChanged());
     QTRY_VERIFY_WITH_TIMEOUT(written.count() == 3, kDeadline);
-    QVERIFY(!recovery.Write_If_Changed());
+    QVERIFY(!recovery.writeIfChanged());
 
     TRecoveryRecord record;
     QString why;
-    QVERIFY2(Read_Recovery_File(recovery.File_Path(), record, &why), qPrintable(why));
-    const TProjectState state = fx.form().Document().Current_State();
-    QVERIFY(record.projectBytes == Project_File_Bytes(state.record, *state.images));
+    QVERIFY2(readRecoveryFile(recovery.filePath(), record, &why), qPrintable(why));
+    const TProjectState state = fx.form().document().currentState();
+    QVERIFY(record.projectBytes == projectFileBytes(state.record, *state.images));
 }
 
 void TestRecovery::liveConfiguratorsFileIsLeftAlone()
 {
-    const QString project = dir.filePath(QStringLiteral("live.cvp"));
-    const QString folder = dir.filePath(QStringLiteral("live"));
-    Make_Project(project);
+    const QString project = m_dir.filePath(QStringLiteral("live.cvp"));
+    const QString folder = m_dir.filePath(QStringLiteral("live"));
+    makeProject(project);
     QDir().mkpath(folder);
-    Leave_Recovery_File(QDir(folder).filePath(QStringLiteral("77-1.cvr")), project);
+    leaveRecoveryFile(QDir(folder).filePath(QStringLiteral("77-1.cvr")), project);
     TSessionLock other;
-    QVERIFY(other.Acquire(QDir(folder).filePath(QStringLiteral("77-1.lock"))));
+    QVERIFY(other.acquire(QDir(folder).filePath(QStringLiteral("77-1.lock"))));
 
     // A configurator that crashed with nothing unsaved left only its lock.
     const QString orphan = QDir(folder).filePath(QStringLiteral("78-1.lock"));
@@ -322,15 +322,15 @@ void TestRecovery::liveConfiguratorsFileIsLeftAlone()
 
     TFormFixture fx;
     TProjectRecovery recovery(fx.form(), folder);
-    recovery.Offer_Recovered();
+    recovery.offerRecovered();
     QCOMPARE(fx.prompter().questions().size(), 0);
     QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("77-1.cvr"))));
     QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("77-1.lock"))));
     QVERIFY(!QFile::exists(orphan));
-    QVERIFY(QFile::exists(QFileInfo(recovery.File_Path()).path() + QLatin1Char('/')
-                          + QFileInfo(recovery.File_Path()).completeBaseName() + QStringLiteral(".lock")));
-    other.Release();
+    QVERIFY(QFile::exists(QFileInfo(recovery.filePath()).path() + QLatin1Char('/')
+                          + QFileInfo(recovery.filePath()).completeBaseName() + QStringLiteral(".lock")));
+    other.release();
     fx.prompter().enqueue(QMessageBox::No);
-    recovery.Offer_Recovered();
+    recovery.offerRecovered();
     QCOMPARE(fx.prompter().questions().size(), 1);
 }
