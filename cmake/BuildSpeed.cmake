@@ -2,17 +2,19 @@
 # it is installed (scripts/setup installs it), so a fresh clone on a machine
 # that has built the project before compiles only what changed.
 #
-# Precompiled Qt Test header: building it costs about 14 s of processor time
-# and 250 MB per target and saves about 4-5 s per translation unit (a small
-# test file spends nearly all of its 6-8 s parsing Qt), so the test
-# executables with three source files or more (four compiler calls with
-# their moc file) use one; the others and the unity-built libraries do not.
-# Off by default for now: ccache hits with it on a rebuild in the same
-# folder, but a clone in another folder misses every call that uses the
-# header (its preprocessed form still differs between folders), which costs
-# more than it saves where the cache is warm. -DCORVANE_PCH=ON switches it on.
-option(CORVANE_PCH "Precompiled Qt Test header for the larger test executables" OFF)
-set(CORVANE_PCH_MIN_SOURCES 3)
+# Test code: the test executables make up most of a clean build (116 of
+# its compiler calls, 860 of 1400 s of processor time), and nearly all of
+# each call is Qt Test and the Qt headers behind it. Two things bring a
+# call from about 7.5 s to under 4:
+# - One precompiled Qt Test header per Qt kind (Core, Gui, Widgets), built
+#   once and shared by every test of that kind: made in 16-19 s, it saves
+#   3-4 s per call, and a hundred calls use it.
+# - No optimisation for test code (-O0): tests are glue around the program
+#   libraries, which keep the build type's optimisation, and the optimiser
+#   took about 3 s of a test file's 10. CORVANE_TEST_OPTIMISE=ON keeps the
+#   build type's level for them too.
+option(CORVANE_PCH "Precompiled Qt Test header shared by the test executables" ON)
+option(CORVANE_TEST_OPTIMISE "Optimise test code as the build type says" OFF)
 
 # ccache and precompiled headers: the compiler must see the header through
 # -fpch-preprocess, and ccache must be told that the header's macros and
@@ -53,26 +55,100 @@ if(NOT DEFINED CMAKE_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
 endif()
 
-# Gives a test executable the precompiled Qt Test header when it has enough
-# source files to repay it (see above).
+# Compiler options for code that only tests: see CORVANE_TEST_OPTIMISE.
+function(corvane_test_code_options target)
+  if(NOT CORVANE_TEST_OPTIMISE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
+# Qt Test defines the test's source and build folders as absolute paths, for
+# QFINDTESTDATA, which no test here uses. They differ between test folders
+# and between clones, so a precompiled header made with them would fit one
+# folder only, and ccache could not reuse a test's object in another clone.
+get_target_property(corvane_qt_test_defines Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+if(corvane_qt_test_defines)
+  list(FILTER corvane_qt_test_defines EXCLUDE REGEX "^QT_TESTCASE_")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${corvane_qt_test_defines}")
+endif()
+
+# The Qt kind of a target from everything it links, directly or through
+# other targets: WIDGETS, GUI or CORE. Qt Test's headers take in the Gui and
+# Widgets parts when the target has them, so a precompiled header fits only
+# targets of its own kind.
+function(corvane_qt_kind out)
+  set(kind CORE)
+  set(seen "")
+  set(pending ${ARGN})
+  while(pending)
+    list(POP_FRONT pending item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(item IN_LIST seen OR NOT TARGET ${item})
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(aliased ${item} ALIASED_TARGET)
+    if(aliased)
+      set(item ${aliased})
+    endif()
+    if(item STREQUAL "Qt6::Widgets")
+      set(kind WIDGETS)
+      break()
+    elseif(item STREQUAL "Qt6::Gui")
+      set(kind GUI)
+    endif()
+    get_target_property(imported ${item} IMPORTED)
+    get_target_property(type ${item} TYPE)
+    if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${item} LINK_LIBRARIES)
+      if(links)
+        list(APPEND pending ${links})
+      endif()
+    endif()
+    get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND pending ${links})
+    endif()
+  endwhile()
+  set(${out} ${kind} PARENT_SCOPE)
+endfunction()
+
+# Gives a test executable the precompiled Qt Test header of its Qt kind,
+# made the first time a test of that kind asks for it. The header is found
+# as cmake_pch.hxx through the include path, not by its absolute path: GCC
+# picks the .gch beside it, clang-tidy (which cannot read GCC's format)
+# reads the header itself, and no clone's folder ends up in the call.
 function(corvane_test_pch target)
-  if(NOT CORVANE_PCH OR CORVANE_FUZZ)
+  if(NOT CORVANE_PCH OR CORVANE_FUZZ OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
   endif()
+  get_target_property(links ${target} LINK_LIBRARIES)
+  corvane_qt_kind(kind ${links})
+  string(TOLOWER ${kind} kind)
+  set(holder corvane_test_pch_${kind})
+  if(NOT TARGET ${holder})
+    set(source ${CMAKE_BINARY_DIR}/corvane_test_pch/${kind}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Holds the precompiled Qt Test header of its kind.\n")
+    add_library(${holder} OBJECT ${source})
+    set(qt_kind_lib Qt6::Core)
+    if(kind STREQUAL "widgets")
+      set(qt_kind_lib Qt6::Widgets)
+    elseif(kind STREQUAL "gui")
+      set(qt_kind_lib Qt6::Gui)
+    endif()
+    target_link_libraries(${holder} PRIVATE Qt6::Test ${qt_kind_lib})
+    target_precompile_headers(${holder} PRIVATE <QtTest>)
+    corvane_test_code_options(${holder})
+    set_property(GLOBAL PROPERTY CORVANE_TEST_PCH_DIR_${kind}
+                 ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${holder}.dir)
+  endif()
+  get_property(dir GLOBAL PROPERTY CORVANE_TEST_PCH_DIR_${kind})
+  target_include_directories(${target} BEFORE PRIVATE ${dir})
+  # -fpch-preprocess: ccache must see which header was used (its manual's
+  # recipe for precompiled headers).
+  target_compile_options(${target} PRIVATE -include cmake_pch.hxx -Winvalid-pch -fpch-preprocess)
+  add_dependencies(${target} ${holder})
   set(sources ${ARGN})
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  list(LENGTH sources count)
-  if(count LESS CORVANE_PCH_MIN_SOURCES)
-    return()
-  endif()
-  # Named as <TestPch.h> (found through tests/common), not by its absolute
-  # path, which would end up in every clone's preprocessed output.
-  target_precompile_headers(${target} PRIVATE <TestPch.h>)
-  # Qt Test defines the test's source and build folders as absolute paths
-  # (for QFINDTESTDATA, which no test here uses). A precompiled header keeps
-  # them, so a clone in another folder would never reuse the cached one.
-  target_compile_options(${target} PRIVATE -UQT_TESTCASE_SOURCEDIR -UQT_TESTCASE_BUILDDIR)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -fpch-preprocess)
-  endif()
+  set_source_files_properties(${sources} PROPERTIES OBJECT_DEPENDS ${dir}/cmake_pch.hxx.gch)
 endfunction()

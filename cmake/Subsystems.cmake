@@ -10,20 +10,25 @@ endfunction()
 
 # A Qt Test executable registered with CTest. Usage:
 #   corvane_add_test(NAME test_x SOURCES a.cpp LIBS corvane_model [OBJECTS TestA TestB]
-#                    [ENVIRONMENT VAR=value...])
+#                    [ENVIRONMENT VAR=value...] [COST seconds])
 # With OBJECTS (the test classes its Run_Test_Objects runs) every class is a
 # CTest test of its own, test_x_TestA ..., so that ctest -j spreads a slow
 # executable's independent classes over the cores; test_x_objects fails when
 # the list and the executable's classes differ. ENVIRONMENT is added to every
-# run of the executable, its serial backend copy included.
+# run of the executable, its serial backend copy included. COST (about the
+# seconds a run takes) lets a fresh build's ctest -j start the slow tests
+# first, so they do not end up running alone at the end; later runs use the
+# times CTest recorded.
 function(corvane_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;OBJECTS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;COST" "SOURCES;LIBS;OBJECTS;ENVIRONMENT" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
+  corvane_test_code_options(${T_NAME})
   corvane_test_pch(${T_NAME} ${T_SOURCES})
   set_property(GLOBAL PROPERTY CORVANE_TEST_OBJECTS_${T_NAME} "${T_OBJECTS}")
   set_property(GLOBAL PROPERTY CORVANE_TEST_ENVIRONMENT_${T_NAME} "${T_ENVIRONMENT}")
+  set_property(GLOBAL PROPERTY CORVANE_TEST_COST_${T_NAME} "${T_COST}")
   corvane_register_test(${T_NAME} ${T_NAME} "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
@@ -35,14 +40,18 @@ function(corvane_register_test name target environment)
   get_property(own GLOBAL PROPERTY CORVANE_TEST_ENVIRONMENT_${target})
   set(environment "QTEST_DISABLE_STACK_DUMP=1;${environment};${own}")
   get_property(objects GLOBAL PROPERTY CORVANE_TEST_OBJECTS_${target})
+  get_property(cost GLOBAL PROPERTY CORVANE_TEST_COST_${target})
+  if(NOT cost)
+    set(cost 0)
+  endif()
   if(NOT objects)
     add_test(NAME ${name} COMMAND ${target})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300 COST ${cost})
     return()
   endif()
   foreach(object IN LISTS objects)
     add_test(NAME ${name}_${object} COMMAND ${target} -object ${object})
-    set_tests_properties(${name}_${object} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+    set_tests_properties(${name}_${object} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300 COST ${cost})
   endforeach()
   add_test(NAME ${name}_objects COMMAND ${target} -check-objects ${objects})
   set_tests_properties(${name}_objects PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60)

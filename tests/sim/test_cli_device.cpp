@@ -65,8 +65,7 @@ void TestCliDevice::identifiesEachModel()
     VirtualController sim(o);
     QVERIFY(sim.start());
     const Run r = cli({"identify", "--port", sim.portName()});
-    QCOMPARE(r.status, 0);
-    QVERIFY(r.err.isEmpty());
+    QVERIFY2(r.status == 0 && r.err.isEmpty(), qPrintable(r.err.join('|')));
     QCOMPARE(r.out.value(0), QStringLiteral("Port: %1").arg(sim.portName()));
     for (const QString& line : expected)
         QVERIFY2(r.out.contains(line), qPrintable(r.out.join('|')));
@@ -87,7 +86,7 @@ void TestCliDevice::probesNamedPortsInOrder()
     VirtualController sim;
     QVERIFY(sim.start());
     const Run r = cli({"identify", "--port", held.portName(), "--port", mute.slavePath(), "--port", sim.portName()});
-    QCOMPARE(r.status, 0);
+    QVERIFY2(r.status == 0, qPrintable(r.err.join('|')));
     QCOMPARE(r.out.value(0), QStringLiteral("Port: %1").arg(sim.portName()));
     QCOMPARE(held.frameCount(), 0);
     QCOMPARE(sim.frameCount(), 1);
