@@ -4,8 +4,8 @@
 #
 # Test code: the test executables make up most of a clean build (116 of
 # its compiler calls, 860 of 1400 s of processor time), and nearly all of
-# each call is Qt Test and the Qt headers behind it. Two things bring a
-# call from about 7.5 s to under 4:
+# each call is Qt Test and the Qt headers behind it. Three things bring a
+# call from about 7.5 s to under 4 (6 to 3 on a slower machine):
 # - One precompiled Qt Test header per Qt kind (Core, Gui, Widgets), built
 #   once and shared by every test of that kind: made in 16-19 s, it saves
 #   3-4 s per call, and a hundred calls use it.
@@ -13,8 +13,14 @@
 #   libraries, which keep the build type's optimisation, and the optimiser
 #   took about 3 s of a test file's 10. CORVANE_TEST_OPTIMISE=ON keeps the
 #   build type's level for them too.
+# - Line tables only (-g1) for test code: full debug information of every Qt
+#   type a test touches made the precompiled header 290 MB, and loading it
+#   cost each call 2.9 s where -g1 costs 1.2 s; a test file took 6.1 s
+#   instead of 3.2. Backtraces still name files and lines;
+#   CORVANE_TEST_DEBUG_INFO=ON gives a debugger everything.
 option(CORVANE_PCH "Precompiled Qt Test header shared by the test executables" ON)
 option(CORVANE_TEST_OPTIMISE "Optimise test code as the build type says" OFF)
+option(CORVANE_TEST_DEBUG_INFO "Full debug information for test code" OFF)
 
 # ccache and precompiled headers: the compiler must see the header through
 # -fpch-preprocess, and ccache must be told that the header's macros and
@@ -55,10 +61,17 @@ if(NOT DEFINED CMAKE_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
 endif()
 
-# Compiler options for code that only tests: see CORVANE_TEST_OPTIMISE.
+# Compiler options for code that only tests: see CORVANE_TEST_OPTIMISE and
+# CORVANE_TEST_DEBUG_INFO.
 function(corvane_test_code_options target)
-  if(NOT CORVANE_TEST_OPTIMISE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    return()
+  endif()
+  if(NOT CORVANE_TEST_OPTIMISE)
     target_compile_options(${target} PRIVATE -O0)
+  endif()
+  if(NOT CORVANE_TEST_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
   endif()
 endfunction()
 
@@ -146,9 +159,18 @@ function(corvane_test_pch target)
   target_include_directories(${target} BEFORE PRIVATE ${dir})
   # -fpch-preprocess: ccache must see which header was used (its manual's
   # recipe for precompiled headers).
-  target_compile_options(${target} PRIVATE -include cmake_pch.hxx -Winvalid-pch -fpch-preprocess)
+  # Only the test's own files: Qt's generated units (mocs_compilation.cpp)
+  # are empty where the test files include their moc output, and loading
+  # the header would be all their cost.
   add_dependencies(${target} ${holder})
   set(sources ${ARGN})
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  set_source_files_properties(${sources} PROPERTIES OBJECT_DEPENDS ${dir}/cmake_pch.hxx.gch)
+  foreach(source IN LISTS sources)
+    get_source_file_property(options ${source} COMPILE_OPTIONS)
+    if(NOT "cmake_pch.hxx" IN_LIST options)
+      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS
+                   -include cmake_pch.hxx -Winvalid-pch -fpch-preprocess)
+    endif()
+    set_property(SOURCE ${source} APPEND PROPERTY OBJECT_DEPENDS ${dir}/cmake_pch.hxx.gch)
+  endforeach()
 endfunction()

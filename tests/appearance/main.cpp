@@ -9,3 +9,7 @@ int main(int argc, char** argv)
     TConfiguratorApplication app(argc, argv);
     return runTestObjects<TestAppearancePage, TestImageSelect, TestAppearanceInWindow>(argc, argv);
 }
+
+// The meta-objects of the test classes compile with this file, which has
+// the precompiled Qt Test header, not in a translation unit of their own.
+#include "moc_test_appearance.cpp"

@@ -15,3 +15,7 @@ int main(int argc, char** argv)
                                 QString::fromLocal8Bit(argv[4]));
     return runTestObjects<TestUndoCommands, TestRecovery>(argc, argv);
 }
+
+// The meta-objects of the test classes compile with this file, which has
+// the precompiled Qt Test header, not in a translation unit of their own.
+#include "moc_test_undo.cpp"

@@ -16,3 +16,7 @@ int main(int argc, char** argv)
     return runTestObjects<TestQuantisation, TestGreyLevel, TestAgreement, TestNoise, TestConversion, TestPacking,
                           TestImageDataBlock, TestDecoding>(argc, argv);
 }
+
+// The meta-objects of the test classes compile with this file, which has
+// the precompiled Qt Test header, not in a translation unit of their own.
+#include "moc_test_imaging.cpp"

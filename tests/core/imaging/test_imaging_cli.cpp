@@ -148,3 +148,7 @@ void TestImagingCli::previewRefusesBadArguments()
 }
 
 QTEST_MAIN(TestImagingCli)
+
+// The meta-objects of the test classes compile with this file, which has
+// the precompiled Qt Test header, not in a translation unit of their own.
+#include "moc_test_imaging_cli.cpp"

@@ -280,3 +280,7 @@ void TestCli::infoComputesStorageFromTheImages()
     // A group whose figure is right shows only one.
     QVERIFY(text.outText().contains(QRegularExpression("INFO_SCREENS .* 0 bytes\\n")));
 }
+
+// The meta-objects of the test classes compile with this file, which has
+// the precompiled Qt Test header, not in a translation unit of their own.
+#include "moc_test_cli.cpp"

@@ -629,3 +629,7 @@ void TestDeviceWindow::sameFirmwareVersionAsksFirst()
     QTest::mouseClick(fw->cancel_Button(), Qt::LeftButton);
     QVERIFY(!fw->isVisible());
 }
+
+// The meta-objects of the test classes compile with this file, which has
+// the precompiled Qt Test header, not in a translation unit of their own.
+#include "moc_test_device_window.cpp"

@@ -12,3 +12,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     return runTestObjects<TestTimeline, TestEventsEditor, TestSchedulerPage>(argc, argv);
 }
+
+// The meta-objects of the test classes compile with this file, which has
+// the precompiled Qt Test header, not in a translation unit of their own.
+#include "moc_test_scheduler.cpp"

@@ -156,3 +156,7 @@ void TestScheduleModel::runPeriods()
         got << p.start << p.end;
     QCOMPARE(got, periods);
 }
+
+// The meta-objects of the test classes compile with this file, which has
+// the precompiled Qt Test header, not in a translation unit of their own.
+#include "moc_test_schedule_model.cpp"
