@@ -143,6 +143,8 @@ function(corvane_test_pch target)
     set(source ${CMAKE_BINARY_DIR}/corvane_test_pch/${kind}.cpp)
     file(CONFIGURE OUTPUT ${source} CONTENT "// Holds the precompiled Qt Test header of its kind.\n")
     add_library(${holder} OBJECT ${source})
+    # Nothing of Qt's to generate: a moc unit would only load the header.
+    set_target_properties(${holder} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     set(qt_kind_lib Qt6::Core)
     if(kind STREQUAL "widgets")
       set(qt_kind_lib Qt6::Widgets)

@@ -272,3 +272,5 @@ QString commissioningStateText(TCommissioningRunner::State state)
     }
     return {};
 }
+
+#include "moc_TCommissioningRunner.cpp"

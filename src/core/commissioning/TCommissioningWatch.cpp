@@ -126,3 +126,5 @@ void TCommissioningWatch::finish()
     setState(State::Stopped);
     emit stopped();
 }
+
+#include "moc_TCommissioningWatch.cpp"

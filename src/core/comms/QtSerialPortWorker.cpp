@@ -197,3 +197,5 @@ void QtSerialPortWorker::failed(QSerialPort::SerialPortError error)
     if (m_onRoom)
         m_onRoom();
 }
+
+#include "moc_QtSerialPortWorker.cpp"

@@ -151,3 +151,5 @@ void QtSerialPortHandle::stopReceiving()
     if (m_open)
         onPortThread([this] { m_worker->stopReceiving(); });
 }
+
+#include "moc_SerialPortHandleQt.cpp"

@@ -99,3 +99,5 @@ void TRxThread::run()
         m_queue->postLost();
     ::tcflush(m_portFd, TCIFLUSH);
 }
+
+#include "moc_TRxThreadPosix.cpp"

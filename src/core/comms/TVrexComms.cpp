@@ -367,3 +367,5 @@ void TVrexComms::trace(const char* direction, const uint8_t* bytes, std::size_t 
         qCDebug(lcComms).noquote() << commsTraceLine(ms, m_openName, direction, bytes, length);
     }
 }
+
+#include "moc_TVrexComms.cpp"

@@ -156,3 +156,5 @@ void TConnectSteps::notFound()
     m_ops.operationFinished();
     host.operationEnded();
 }
+
+#include "moc_TConnectSteps.cpp"

@@ -219,3 +219,5 @@ void TDeviceOperations::Close_Connection()
     operationFinished();
     m_host.operationEnded();
 }
+
+#include "moc_TDeviceOperations.cpp"

@@ -53,3 +53,5 @@ void TImageBlockBuilder::start(const THandleList& list)
     });
     m_thread->start();
 }
+
+#include "moc_TImageBlockBuilder.cpp"

@@ -132,3 +132,5 @@ void TImageUploadSteps::built(const QByteArray& block, const QString& error)
     host.setProgress(TDeviceBar::Images, 0, qMax<qsizetype>(1, block.size()), false);
     m_ops.post(WM_RC_UPLOAD_IMG, kImageStoreAddress, kWrite);
 }
+
+#include "moc_TImageUploadSteps.cpp"

@@ -218,3 +218,5 @@ void TProjectDocument::restoreState(const TProjectState& state)
     m_restoring = false;
     countChange();
 }
+
+#include "moc_TProjectDocument.cpp"

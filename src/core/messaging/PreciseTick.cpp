@@ -81,3 +81,5 @@ void PreciseTick::fired()
     if (m_active)
         emit timeout();
 }
+
+#include "moc_PreciseTick.cpp"

@@ -70,3 +70,5 @@ int TMsgList::timerStarts() const
 {
     return m_timer->startCount();
 }
+
+#include "moc_TMsgList.cpp"

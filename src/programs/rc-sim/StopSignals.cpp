@@ -34,3 +34,5 @@ void StopSignals::onSignal(int signalNumber)
     const unsigned char sig = static_cast<unsigned char>(signalNumber);
     (void)!::write(sPipe[1], &sig, 1);
 }
+
+#include "moc_StopSignals.cpp"

@@ -173,3 +173,5 @@ void TActivityLogPanel::logEntry(const QString& marker, const QString& descripti
         m_grid->scrollTo(m_grid->model()->index(row, 0), QAbstractItemView::PositionAtBottom);
     }
 }
+
+#include "moc_TActivityLogPanel.cpp"

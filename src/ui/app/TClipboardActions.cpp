@@ -102,3 +102,5 @@ void TClipboardActions::run(TCommand command)
     else if (auto* rich = qobject_cast<QTextEdit*>(w))
         apply(rich);
 }
+
+#include "moc_TClipboardActions.cpp"

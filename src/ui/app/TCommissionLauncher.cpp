@@ -145,3 +145,5 @@ bool TCommissionLauncher::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_TCommissionLauncher.cpp"

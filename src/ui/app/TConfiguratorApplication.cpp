@@ -19,3 +19,5 @@ bool TConfiguratorApplication::notify(QObject* receiver, QEvent* event)
     // the error stays done, and nothing is retried.
     return true;
 }
+
+#include "moc_TConfiguratorApplication.cpp"

@@ -183,3 +183,5 @@ void TEditHistory::showHistory()
     m_historyWindow->raise();
     m_historyWindow->activateWindow();
 }
+
+#include "moc_TEditHistory.cpp"

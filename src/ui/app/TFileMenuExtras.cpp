@@ -213,3 +213,5 @@ bool TFileMenuExtras::eventFilter(QObject* watched, QEvent* event)
     default: return false;
     }
 }
+
+#include "moc_TFileMenuExtras.cpp"

@@ -38,3 +38,5 @@ void TNoProjectView::paintEvent(QPaintEvent*)
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(rect(), Qt::AlignCenter, caption());
 }
+
+#include "moc_TNoProjectView.cpp"

@@ -351,3 +351,5 @@ void TProjectCommands::Show_Project()
     // Undo starts from the project as shown.
     m_document.resetHistory();
 }
+
+#include "moc_TProjectCommands.cpp"

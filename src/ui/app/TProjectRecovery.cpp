@@ -305,3 +305,5 @@ bool TProjectRecovery::restore(const QString& file)
     writeNow();
     return true;
 }
+
+#include "moc_TProjectRecovery.cpp"

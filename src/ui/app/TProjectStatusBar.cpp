@@ -86,3 +86,5 @@ QString TProjectStatusBar::shortenPath(const QString& path, const QFontMetrics& 
         return fileOnly;
     return metrics.elidedText(fileOnly, Qt::ElideRight, width);
 }
+
+#include "moc_TProjectStatusBar.cpp"

@@ -76,3 +76,5 @@ bool TWindowPlacement::eventFilter(QObject* watched, QEvent* event)
         save();
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_TWindowPlacement.cpp"

@@ -38,3 +38,5 @@ TaboutForm::TaboutForm(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons, 3, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
+
+#include "moc_Tabout_Form.cpp"

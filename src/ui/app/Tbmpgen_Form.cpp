@@ -530,3 +530,5 @@ void Tbmpgen_Form::resizeEvent(QResizeEvent* event)
     // off the screen.
     setMinimumHeight(qMin(wanted, screenRoom(this).height()));
 }
+
+#include "moc_Tbmpgen_Form.cpp"

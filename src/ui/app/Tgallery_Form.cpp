@@ -76,3 +76,5 @@ void TgalleryForm::showPicture(int index)
     pix.setDevicePixelRatio(dpr);
     m_view->setPixmap(pix);
 }
+
+#include "moc_Tgallery_Form.cpp"

@@ -24,3 +24,5 @@ TinfoForm::TinfoForm(QWidget* parent) : QDialog(parent), m_text(new QTextBrowser
     layout->addWidget(m_text);
     layout->addWidget(buttons);
 }
+
+#include "moc_Tinfo_Form.cpp"

@@ -15,3 +15,5 @@ TsettingsForm::TsettingsForm(QWidget* parent) : QDialog(parent)
     layout->addStretch(1);
     layout->addWidget(buttons);
 }
+
+#include "moc_Tsettings_Form.cpp"

@@ -65,3 +65,5 @@ void TsplashForm::paintEvent(QPaintEvent*)
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(rect(), m_splash);
 }
+
+#include "moc_Tsplash_Form.cpp"

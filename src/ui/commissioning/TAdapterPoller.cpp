@@ -54,3 +54,5 @@ void TAdapterPoller::listed()
     m_adapters = std::move(now);
     emit adaptersChanged();
 }
+
+#include "moc_TAdapterPoller.cpp"

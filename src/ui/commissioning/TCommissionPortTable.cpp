@@ -219,3 +219,5 @@ void TCommissionPortTable::showSiteRows(const std::function<QString(const QStrin
             setText(row, kSiteColumn, text);
     }
 }
+
+#include "moc_TCommissionPortTable.cpp"

@@ -208,3 +208,5 @@ void TCommissionWatchPanel::stopAndWait(int timeoutMs)
     if (m_watch)
         loop.exec();
 }
+
+#include "moc_TCommissionWatchPanel.cpp"

@@ -399,3 +399,5 @@ void TCommissionWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     m_poller->stop();
 }
+
+#include "moc_TCommissionWindow.cpp"

@@ -167,3 +167,5 @@ void TSiteSheetPanel::showWatch(bool watching, int index, bool commissioning)
     const QString shown = label.isEmpty() ? QStringLiteral("no row (#%1)").arg(order) : label;
     m_next->setText(commissioning ? QStringLiteral("Now: %1").arg(shown) : QStringLiteral("Next: %1").arg(shown));
 }
+
+#include "moc_TSiteSheetPanel.cpp"

@@ -120,3 +120,5 @@ void TPictureComboBox::paintEvent(QPaintEvent*)
     const QRect box(field.left(), field.top() + (field.height() - side) / 2, side, side);
     painter.drawImage(box, OptionPictures::picture(name, box.size(), devicePixelRatioF(), !enabled));
 }
+
+#include "moc_TPictureComboBox.cpp"

@@ -133,3 +133,5 @@ void Thint_Frame::keyPressEvent(QKeyEvent* event)
     }
     QWidget::keyPressEvent(event);
 }
+
+#include "moc_Thint_Frame.cpp"

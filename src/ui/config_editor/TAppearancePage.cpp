@@ -443,3 +443,5 @@ bool TAppearancePage::eventFilter(QObject* watched, QEvent* event)
     }
     return TConfigEditorPage::eventFilter(watched, event);
 }
+
+#include "moc_TAppearancePage.cpp"

@@ -104,3 +104,5 @@ void installAppearancePreviewAccessibility()
     }();
     Q_UNUSED(kInstalled);
 }
+
+#include "moc_TAppearancePreview.cpp"

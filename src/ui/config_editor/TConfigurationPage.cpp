@@ -161,3 +161,5 @@ void TConfigurationPage::setRecordEditor(const TConfigEditorPage::RecordEditor& 
     for (TConfigEditorPage* page : m_editorPages)
         page->setRecordEditor(editor);
 }
+
+#include "moc_TConfigurationPage.cpp"

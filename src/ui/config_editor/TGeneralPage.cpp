@@ -227,3 +227,5 @@ void TGeneralPage::showOverflow(ServiceTextLayout::Outcome outcome, int leftOut)
     }
     m_overflow->show();
 }
+
+#include "moc_TGeneralPage.cpp"

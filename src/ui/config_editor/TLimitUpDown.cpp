@@ -73,3 +73,5 @@ bool TLimitUpDown::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_TLimitUpDown.cpp"

@@ -263,3 +263,5 @@ void TOccupancyPage::Show_Device_Config(const TDevice_Config_v2& config)
     for (int tag = 0; tag < 5; ++tag)
         m_lists[std::size_t(tag)]->setEnabled(m_itemBoxes[std::size_t(tag)]->isChecked());
 }
+
+#include "moc_TOccupancyPage.cpp"

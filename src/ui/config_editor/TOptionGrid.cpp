@@ -200,3 +200,5 @@ void TOptionGrid::changeEvent(QEvent* event)
         update();
     QWidget::changeEvent(event);
 }
+
+#include "moc_TOptionGrid.cpp"

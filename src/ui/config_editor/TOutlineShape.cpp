@@ -26,3 +26,5 @@ void TOutlineShape::paintEvent(QPaintEvent*)
     const qreal inset = pen.widthF() / 2.0;
     painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
 }
+
+#include "moc_TOutlineShape.cpp"

@@ -68,3 +68,5 @@ void TScaledCanvas::relayout()
     }
     emit rescaled();
 }
+
+#include "moc_TScaledCanvas.cpp"

@@ -82,3 +82,5 @@ void TServiceTextMemo::showLines(const QString& lines)
     cursor.endEditBlock();
     m_rewriting = wasRewriting;
 }
+
+#include "moc_TServiceTextMemo.cpp"

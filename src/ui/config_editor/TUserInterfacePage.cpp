@@ -100,3 +100,5 @@ void TUserInterfacePage::Show_Device_Config(const TDevice_Config_v2& config)
         m_grids[std::size_t(i)]->update();
     }
 }
+
+#include "moc_TUserInterfacePage.cpp"

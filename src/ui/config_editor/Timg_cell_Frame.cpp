@@ -177,3 +177,5 @@ void Timg_cell_Frame::changeEvent(QEvent* event)
         setHighlighted(false);
     QFrame::changeEvent(event);
 }
+
+#include "moc_Timg_cell_Frame.cpp"

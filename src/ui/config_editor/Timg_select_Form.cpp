@@ -229,3 +229,5 @@ void Timg_select_Form::done(int result)
     destroyFrames();
     m_flowPanel->hide();
 }
+
+#include "moc_Timg_select_Form.cpp"

@@ -29,3 +29,5 @@ void TDeviceScanPanel::setProgress(int position, int maximum)
     m_bar->setRange(0, qMax(1, maximum));
     m_bar->setValue(qBound(0, position, qMax(1, maximum)));
 }
+
+#include "moc_TDeviceScanPanel.cpp"

@@ -75,3 +75,5 @@ void TUploadDataPage::enableBoxes(bool enabled)
     m_sendConfig->setEnabled(enabled);
     m_sendImage->setEnabled(enabled);
 }
+
+#include "moc_TUploadDataPage.cpp"

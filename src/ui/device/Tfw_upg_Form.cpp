@@ -272,3 +272,5 @@ void Tfw_upg_Form::closeEvent(QCloseEvent* event)
     event->ignore();
     cancel_ButtonClick();
 }
+
+#include "moc_Tfw_upg_Form.cpp"

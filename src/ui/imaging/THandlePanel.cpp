@@ -69,3 +69,5 @@ void THandlePanel::clear()
     for (QLabel* label : {m_heading, m_size, m_storage, m_pixelBytes})
         label->clear();
 }
+
+#include "moc_THandlePanel.cpp"

@@ -113,3 +113,5 @@ void TImageDropImport::finish()
         Qt::QueuedConnection);
     emit finished(m_target);
 }
+
+#include "moc_TImageDropImport.cpp"

@@ -98,3 +98,5 @@ void TImageFrame::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(rect().adjusted(2, 2, -3, -3));
 }
+
+#include "moc_TImageFrame.cpp"

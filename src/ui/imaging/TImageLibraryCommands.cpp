@@ -195,3 +195,5 @@ QString TImageLibraryCommands::duplicateNameText(const QString& group, const QSt
     return QStringLiteral("Another image of %1 is already named %2.      \rThe name was not changed.      ")
         .arg(group, name);
 }
+
+#include "moc_TImageLibraryCommands.cpp"

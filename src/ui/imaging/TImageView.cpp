@@ -231,3 +231,5 @@ void TImageView::placeOverlays()
     m_veil->setGeometry(area);
     m_highlight->setGeometry(area);
 }
+
+#include "moc_TImageView.cpp"

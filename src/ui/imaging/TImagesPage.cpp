@@ -454,3 +454,5 @@ void TImagesPage::onImportFinished(const TImportTarget& target)
     if (m_summary.refused() > 0)
         Show_Message_Box(m_summary.text(), TMsgDlgType::MtWarning, QMessageBox::Ok);
 }
+
+#include "moc_TImagesPage.cpp"

@@ -76,3 +76,5 @@ void TMemoryUsagePanel::Update_Memory_Chart(const THandleList& list)
                                               .arg(logos)
                                               .arg(backgrounds));
 }
+
+#include "moc_TMemoryUsagePanel.cpp"

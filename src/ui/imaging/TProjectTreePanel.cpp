@@ -217,3 +217,5 @@ const TCell_object* TProjectTreePanel::cellOf(const QTreeWidgetItem* item) const
             return cell.get();
     return nullptr;
 }
+
+#include "moc_TProjectTreePanel.cpp"

@@ -87,3 +87,5 @@ void TTreeContextMenu::showAt(const QPoint& viewportPos, bool fromMouse)
     }
     m_menu->popup(tree->viewport()->mapToGlobal(at));
 }
+
+#include "moc_TTreeContextMenu.cpp"

@@ -53,3 +53,5 @@ void TEventGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     painter->restore();
 }
+
+#include "moc_TEventGridDelegate.cpp"

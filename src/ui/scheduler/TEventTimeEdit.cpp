@@ -151,3 +151,5 @@ bool TEventTimeEdit::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_TEventTimeEdit.cpp"

@@ -202,3 +202,5 @@ bool TSchedulerPage::eventFilter(QObject* watched, QEvent* event)
     }
     return TConfigEditorPage::eventFilter(watched, event);
 }
+
+#include "moc_TSchedulerPage.cpp"

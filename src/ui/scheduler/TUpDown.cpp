@@ -46,3 +46,5 @@ void TUpDown::setWhat(const QString& what)
     m_down->setAccessibleName(QStringLiteral("Decrease ") + what);
     m_down->setToolTip(m_down->accessibleName());
 }
+
+#include "moc_TUpDown.cpp"

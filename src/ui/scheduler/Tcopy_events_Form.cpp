@@ -87,3 +87,5 @@ void Tcopy_events_Form::SpeedButtonClick()
     button->setChecked(m_dayFlag[i]);
     ok_Button->setEnabled(std::find(m_dayFlag.begin(), m_dayFlag.end(), true) != m_dayFlag.end());
 }
+
+#include "moc_Tcopy_events_Form.cpp"

@@ -86,3 +86,5 @@ void Tfc_ctrl_Frame::readEvent(TSchedule_Event& event) const
     for (int i = 0; i < kEventSettings; ++i)
         event.settings_enable[i] = m_enable[std::size_t(i)]->isChecked() ? 1 : 0;
 }
+
+#include "moc_Tfc_ctrl_Frame.cpp"

@@ -352,3 +352,5 @@ void Tschedule_timeline_Frame::announceNameChange()
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
 }
+
+#include "moc_Tschedule_timeline_Frame.cpp"

@@ -447,3 +447,5 @@ bool Tscheduled_events_form::eventFilter(QObject* watched, QEvent* event)
         placeRowButtons();
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_Tscheduled_events_form.cpp"

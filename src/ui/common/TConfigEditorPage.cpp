@@ -1,0 +1,3 @@
+#include "ui/common/TConfigEditorPage.h"
+
+#include "moc_TConfigEditorPage.cpp"
