@@ -54,8 +54,12 @@ endif()
 # so the Qt headers are parsed once per batch instead of once per file. A
 # clean build of everything took 948 s of processor time instead of 1419 s;
 # touching one source file rebuilds its batch in about the time the file alone
-# took (8-10 s with the links). The tests and benchmarks keep one translation
-# unit per file: their files share helper names, and each is small.
+# took (8-10 s with the links). The test programs are batched too: each
+# file's own call spent a second or more loading the precompiled header and
+# parsing our headers again, and 119 calls became 55. So a helper private
+# to one test file must have a name no other file of its program uses; one
+# that several files need lives in their shared header. The benchmarks and
+# the fuzz targets keep one translation unit per file.
 # -DCMAKE_UNITY_BUILD=OFF switches it off.
 if(NOT DEFINED CMAKE_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
@@ -161,17 +165,24 @@ function(corvane_test_pch target)
   target_include_directories(${target} BEFORE PRIVATE ${dir})
   # -fpch-preprocess: ccache must see which header was used (its manual's
   # recipe for precompiled headers).
-  # Only the test's own files: Qt's generated units (mocs_compilation.cpp)
-  # are empty where the test files include their moc output, and loading
-  # the header would be all their cost.
   add_dependencies(${target} ${holder})
+  target_compile_options(${target} PRIVATE -Winvalid-pch -fpch-preprocess)
+  get_target_property(unity ${target} UNITY_BUILD)
+  if(unity)
+    # The header comes first in each batch, so GCC takes the precompiled
+    # one; again before each later file it costs nothing (Qt's guards).
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_CODE_BEFORE_INCLUDE "#include \"cmake_pch.hxx\"")
+    return()
+  endif()
+  # Only the test's own files: Qt's generated unit (mocs_compilation.cpp) is
+  # empty where the test files include their moc output, and loading the
+  # header would be all its cost.
   set(sources ${ARGN})
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   foreach(source IN LISTS sources)
     get_source_file_property(options ${source} COMPILE_OPTIONS)
     if(NOT "cmake_pch.hxx" IN_LIST options)
-      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS
-                   -include cmake_pch.hxx -Winvalid-pch -fpch-preprocess)
+      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS -include cmake_pch.hxx)
     endif()
     set_property(SOURCE ${source} APPEND PROPERTY OBJECT_DEPENDS ${dir}/cmake_pch.hxx.gch)
   endforeach()

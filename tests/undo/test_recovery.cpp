@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kDeadline = 60000;
+constexpr int kRecoveryDeadline = 60000;
 
 // A saved project with a background and a logo.
 void makeProject(const QString& path)
@@ -95,7 +95,7 @@ int runRecoveryChild(const QString& folder, const QString& project, const QStrin
         || !out.commit())
         return 1;
     QSignalSpy written(&recovery, &TProjectRecovery::written);
-    if (!written.wait(kDeadline))
+    if (!written.wait(kRecoveryDeadline))
         return 1;
     std::puts("ready");
     std::fflush(stdout);
@@ -122,16 +122,16 @@ void TestRecovery::killedConfiguratorOffersItsProject()
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {"--recovery-child", folder, project, expected});
-    QVERIFY(child.waitForStarted(kDeadline));
+    QVERIFY(child.waitForStarted(kRecoveryDeadline));
     QByteArray said;
-    QDeadlineTimer deadline(kDeadline * 2);
+    QDeadlineTimer deadline(kRecoveryDeadline * 2);
     while (!said.contains("ready") && child.state() == QProcess::Running && !deadline.hasExpired()) {
         child.waitForReadyRead(1000);
         said += child.readAllStandardOutput();
     }
     QVERIFY2(said.contains("ready"), said.constData());
     ::kill(pid_t(child.processId()), SIGKILL);
-    QVERIFY(child.waitForFinished(kDeadline));
+    QVERIFY(child.waitForFinished(kRecoveryDeadline));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QCOMPARE(recoveryFiles(folder, QStringLiteral("*.cvr")).size(), 1);
     // Never beside or over the project.
@@ -249,7 +249,7 @@ void TestRecovery::saveAndUndoToSavedRemoveTheFile()
     QVERIFY(!QFile::exists(recovery.filePath()));
     QCheckBox* frost = fx.form().findChild<QCheckBox*>(QStringLiteral("frost_protection_CheckBox"));
     frost->click();
-    QTRY_VERIFY_WITH_TIMEOUT(written.count() == 1, kDeadline);
+    QTRY_VERIFY_WITH_TIMEOUT(written.count() == 1, kRecoveryDeadline);
     TRecoveryRecord record;
     QString why;
     QVERIFY2(readRecoveryFile(recovery.filePath(), record, &why), qPrintable(why));
@@ -262,7 +262,7 @@ void TestRecovery::saveAndUndoToSavedRemoveTheFile()
     fx.trigger("save_project_MenuItem");
     QVERIFY(!QFile::exists(recovery.filePath()));
     frost->click();
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery.filePath()), kDeadline);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery.filePath()), kRecoveryDeadline);
     fx.trigger("undo_MenuItem");
     QVERIFY(!fx.form().document().isModified());
     QVERIFY(!QFile::exists(recovery.filePath()));
@@ -281,19 +281,19 @@ void TestRecovery::unchangedProjectIsNotWrittenAgain()
     QSignalSpy written(&recovery, &TProjectRecovery::written);
     openRecovered(fx, project);
     fx.form().findChild<QCheckBox*>(QStringLiteral("frost_protection_CheckBox"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(written.count() == 1, kDeadline);
+    QTRY_VERIFY_WITH_TIMEOUT(written.count() == 1, kRecoveryDeadline);
     QVERIFY(!recovery.writeIfChanged());
 
     QPlainTextEdit* memo = fx.form().configurationPage()->generalPage()->service_text_Memo();
     memo->setFocus();
     QTest::keyClicks(memo, QStringLiteral("A"));
-    QTRY_VERIFY_WITH_TIMEOUT(written.count() == 2, kDeadline);
+    QTRY_VERIFY_WITH_TIMEOUT(written.count() == 2, kRecoveryDeadline);
     QVERIFY(!recovery.writeIfChanged());
     const int steps = fx.form().document().undoStack().count();
     QTest::keyClicks(memo, QStringLiteral("B"));
     QCOMPARE(fx.form().document().undoStack().count(), steps);
     QVERIFY(recovery.writeIfChanged());
-    QTRY_VERIFY_WITH_TIMEOUT(written.count() == 3, kDeadline);
+    QTRY_VERIFY_WITH_TIMEOUT(written.count() == 3, kRecoveryDeadline);
     QVERIFY(!recovery.writeIfChanged());
 
     TRecoveryRecord record;

@@ -16,6 +16,19 @@
 #include <functional>
 #include <memory>
 
+// How long a whole operation may take on a loaded machine.
+inline constexpr int kDeadline = 60000;
+
+// The frames of one command the controller has received, in order.
+inline QList<SimFrame> framesOf(const VirtualController& sim, uint8_t command)
+{
+    QList<SimFrame> out;
+    for (const SimFrame& f : sim.frames())
+        if (f.command == command)
+            out << f;
+    return out;
+}
+
 struct DeviceOpsRig {
     explicit DeviceOpsRig(const SimOptions& options = {})
         : sim(startVirtualController(options))

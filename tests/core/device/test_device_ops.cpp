@@ -24,20 +24,9 @@
 
 namespace {
 
-constexpr int kDeadline = 60000;
-
 bool hasEnded(const DeviceOpsRig& rig)
 {
     return rig.host.operationEnds > 0;
-}
-
-QList<SimFrame> framesOf(const VirtualController& sim, uint8_t command)
-{
-    QList<SimFrame> out;
-    for (const SimFrame& f : sim.frames())
-        if (f.command == command)
-            out << f;
-    return out;
 }
 
 QList<uint32_t> writeAddresses(const VirtualController& sim)

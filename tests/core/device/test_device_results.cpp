@@ -12,7 +12,6 @@
 #include <QtTest>
 
 namespace {
-constexpr int kDeadline = 60000;
 
 SimOptions fault(int SimOptions::*field, int value)
 {

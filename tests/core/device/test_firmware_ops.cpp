@@ -15,17 +15,8 @@
 
 namespace {
 
-constexpr int kDeadline = 90000;
+constexpr int kFirmwareDeadline = 90000;
 constexpr int kFirmwareBytes = 266240;
-
-QList<SimFrame> framesOf(const VirtualController& sim, uint8_t command)
-{
-    QList<SimFrame> out;
-    for (const SimFrame& f : sim.frames())
-        if (f.command == command)
-            out << f;
-    return out;
-}
 
 QByteArray carried(int model)
 {
@@ -121,7 +112,7 @@ void TestFirmwareOperations::upgradeByModel()
     QVERIFY(rig.started);
     rig.host.upgradeOnShow = &rig.ops;
     rig.ops.fw_upg_ButtonClick();
-    CORVANE_TRY_VERIFY(rig.host.operationEnds == 1, kDeadline);
+    CORVANE_TRY_VERIFY(rig.host.operationEnds == 1, kFirmwareDeadline);
 
     const QList<int> expected = command == 20 ? QList<int>{29, 12, 22, 23, 24, 13} : QList<int>{29, 12, 22, 23, 13};
     QCOMPARE(rig.host.codes(), expected);
@@ -159,7 +150,7 @@ void TestFirmwareOperations::abortDuringBlock100()
         }
     };
     rig.ops.fw_upg_ButtonClick();
-    CORVANE_TRY_VERIFY(rig.host.operationEnds == 1, kDeadline);
+    CORVANE_TRY_VERIFY(rig.host.operationEnds == 1, kFirmwareDeadline);
     QVERIFY(asked);
     QCOMPARE(rig.host.codes(), (QList<int>{29, 12, 22, 26, 13}));
     QCOMPARE(framesOf(*rig.sim, 200).size(), 100);
@@ -175,7 +166,7 @@ void TestFirmwareOperations::nakOnBlock3ThenUpgradeAgain()
     QVERIFY(rig.started);
     rig.host.upgradeOnShow = &rig.ops;
     rig.ops.fw_upg_ButtonClick();
-    CORVANE_TRY_VERIFY(rig.host.transferEnds == 1, kDeadline);
+    CORVANE_TRY_VERIFY(rig.host.transferEnds == 1, kFirmwareDeadline);
     QCOMPARE(rig.host.codes(), (QList<int>{29, 12, 22, 11}));
     QCOMPARE(rig.host.infoOf(11), QStringLiteral("Ensure R/C is in Config mode!"));
     QVERIFY(rig.host.progress[2].error);
@@ -190,7 +181,7 @@ void TestFirmwareOperations::nakOnBlock3ThenUpgradeAgain()
     // "Upgrade" again sends the whole image anew, from the first block.
     rig.sim->clearFrames();
     rig.ops.startFirmwareUpgrade();
-    CORVANE_TRY_VERIFY(rig.host.operationEnds == 1, kDeadline);
+    CORVANE_TRY_VERIFY(rig.host.operationEnds == 1, kFirmwareDeadline);
     QCOMPARE(rig.host.codes().mid(4), (QList<int>{22, 23, 24, 13}));
     QCOMPARE(framesOf(*rig.sim, 200).size(), 520);
     QCOMPARE(framesOf(*rig.sim, 200).first().address, 0x37000u);
@@ -207,7 +198,7 @@ void TestFirmwareOperations::placeholderRefusedOnOtherPorts()
     rig.ops.allowPlaceholderFirmwareOn({});
     rig.host.upgradeOnShow = &rig.ops;
     rig.ops.fw_upg_ButtonClick();
-    CORVANE_TRY_VERIFY(rig.host.transferEnds == 1, kDeadline);
+    CORVANE_TRY_VERIFY(rig.host.transferEnds == 1, kFirmwareDeadline);
     QCOMPARE(rig.host.boxes.size(), 1);
     QCOMPARE(rig.host.boxes.at(0).text, DeviceText::placeholderFirmware());
     QCOMPARE(rig.host.codes(), (QList<int>{29, 12, 11}));
@@ -215,7 +206,7 @@ void TestFirmwareOperations::placeholderRefusedOnOtherPorts()
     // Cancel closes the link as after any failed transfer.
     QVERIFY(rig.link.comms().isOpen());
     rig.ops.closeFirmwareWindow();
-    CORVANE_TRY_VERIFY(rig.host.operationEnds == 1, kDeadline);
+    CORVANE_TRY_VERIFY(rig.host.operationEnds == 1, kFirmwareDeadline);
     QCOMPARE(rig.host.codes().last(), 13);
 }
 
@@ -238,7 +229,7 @@ void TestFirmwareOperations::permissionDeniedNamedInLog14()
         RunAsNobody user;
         if (::geteuid() == 0)
             QSKIP("cannot give up root to meet a permission check");
-        CORVANE_TRY_VERIFY(rig.host.operationEnds == 1, kDeadline);
+        CORVANE_TRY_VERIFY(rig.host.operationEnds == 1, kFirmwareDeadline);
     }
     QCOMPARE(rig.host.codes(), (QList<int>{29, 14}));
     const QString info = rig.host.infoOf(14);

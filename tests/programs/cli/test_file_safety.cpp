@@ -25,7 +25,7 @@
 
 namespace {
 
-std::map<QString, QByteArray> snapshot(const QString& dir)
+std::map<QString, QByteArray> snapshotWithSpecialFiles(const QString& dir)
 {
     std::map<QString, QByteArray> files;
     QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
@@ -112,13 +112,13 @@ void TestFileSafety::outputOverAnInputIsRefused()
 {
     QFETCH(QStringList, args);
     Files f;
-    const auto before = snapshot(f.dir.path());
+    const auto before = snapshotWithSpecialFiles(f.dir.path());
     const ProgramRun r = runCli(f.filled(args));
     QVERIFY2(r.status == 2, qPrintable(r.errText() + r.outText()));
     QCOMPARE(r.errLines().size(), 1);
     QVERIFY2(r.errText().contains("same file"), qPrintable(r.errText()));
     QVERIFY(r.out.isEmpty());
-    QVERIFY(snapshot(f.dir.path()) == before);
+    QVERIFY(snapshotWithSpecialFiles(f.dir.path()) == before);
 }
 
 void TestFileSafety::specialOutputsAreWrittenInPlace_data()

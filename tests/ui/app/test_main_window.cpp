@@ -22,7 +22,6 @@
 #include <stdexcept>
 
 namespace {
-const QString kCaption = QStringLiteral(" Corvane R/C Configurator v2");
 
 // An object whose event handler fails, to reach the top-level handler the way
 // a failing menu command or button would.

@@ -29,7 +29,6 @@
 #include <cstring>
 
 namespace {
-const QString kCaption = QStringLiteral(" Corvane R/C Configurator v2");
 
 bool sameRecord(const TDevice_Config_v2& a, const TDevice_Config_v2& b)
 {

@@ -1,7 +1,11 @@
 #pragma once
 #include <QObject>
+#include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
+
+// The window's caption before a project names it.
+inline const QString kCaption = QStringLiteral(" Corvane R/C Configurator v2");
 
 class TestProjectCommands : public QObject {
     Q_OBJECT

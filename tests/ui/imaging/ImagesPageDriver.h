@@ -18,6 +18,15 @@
 #include <QUrl>
 #include <QtTest>
 
+// The texts of a tree item's children, in order.
+inline QStringList nodeNames(QTreeWidgetItem* root)
+{
+    QStringList names;
+    for (int i = 0; i < root->childCount(); ++i)
+        names << root->child(i)->text(0);
+    return names;
+}
+
 struct ImagesPageDriver {
     TFormFixture fx;
 

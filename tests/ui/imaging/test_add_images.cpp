@@ -18,14 +18,6 @@
 
 namespace {
 
-QStringList nodeNames(QTreeWidgetItem* root)
-{
-    QStringList names;
-    for (int i = 0; i < root->childCount(); ++i)
-        names << root->child(i)->text(0);
-    return names;
-}
-
 QStringList cellNames(const THandle_object& handle)
 {
     QStringList names;

@@ -25,14 +25,6 @@ QStringList names(const THandle_object& handle)
     return names;
 }
 
-QStringList nodeNames(QTreeWidgetItem* root)
-{
-    QStringList names;
-    for (int i = 0; i < root->childCount(); ++i)
-        names << root->child(i)->text(0);
-    return names;
-}
-
 QStringList frameNames(TImageView* view)
 {
     QStringList names;

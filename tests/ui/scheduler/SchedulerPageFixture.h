@@ -18,6 +18,9 @@
 
 #include <memory>
 
+// The grid's column of Monday.
+inline constexpr int kMonday = 2;
+
 class SchedulerPageFixture {
 public:
     explicit SchedulerPageFixture(const PlannedEvents& events = {}, bool schedulerOn = true);

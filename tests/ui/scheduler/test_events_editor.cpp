@@ -14,7 +14,6 @@
 #include <cstring>
 
 namespace {
-constexpr int kMonday = 2;
 constexpr int kTuesday = 3;
 
 bool shows(QWidget* w)

@@ -17,7 +17,6 @@
 #include <cstring>
 
 namespace {
-constexpr int kMonday = 2;
 constexpr int kWednesday = 4;
 
 QList<int> startingStates(TSchedulerPage& page)
