@@ -13,14 +13,23 @@
 #   libraries, which keep the build type's optimisation, and the optimiser
 #   took about 3 s of a test file's 10. CORVANE_TEST_OPTIMISE=ON keeps the
 #   build type's level for them too.
-# - Line tables only (-g1) for test code: full debug information of every Qt
-#   type a test touches made the precompiled header 290 MB, and loading it
-#   cost each call 2.9 s where -g1 costs 1.2 s; a test file took 6.1 s
-#   instead of 3.2. Backtraces still name files and lines;
-#   CORVANE_TEST_DEBUG_INFO=ON gives a debugger everything.
+# - Line tables only (-g1), see CORVANE_FULL_DEBUG_INFO below: full debug
+#   information of every Qt type a test touches made the precompiled header
+#   290 MB, and loading it cost each call 2.9 s where -g1 costs 1.2 s; a
+#   test file took 6.1 s instead of 3.2.
 option(CORVANE_PCH "Precompiled Qt Test header shared by the test executables" ON)
 option(CORVANE_TEST_OPTIMISE "Optimise test code as the build type says" OFF)
-option(CORVANE_TEST_DEBUG_INFO "Full debug information for test code" OFF)
+
+# RelWithDebInfo (the default here) with line tables only: backtraces and
+# a debugger's stepping still name functions, files and lines, but no
+# variables. A program library's batch compiles in four fifths of the time
+# (ui_app's first: 7.0 s against 5.5), a test file in half. The package is
+# stripped either way. CORVANE_FULL_DEBUG_INFO=ON, or a Debug build, gives a
+# debugger everything.
+option(CORVANE_FULL_DEBUG_INFO "Full debug information in RelWithDebInfo builds" OFF)
+if(NOT CORVANE_FULL_DEBUG_INFO AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
 
 # ccache and precompiled headers: the compiler must see the header through
 # -fpch-preprocess, and ccache must be told that the header's macros and
@@ -65,17 +74,10 @@ if(NOT DEFINED CMAKE_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
 endif()
 
-# Compiler options for code that only tests: see CORVANE_TEST_OPTIMISE and
-# CORVANE_TEST_DEBUG_INFO.
+# Compiler options for code that only tests: see CORVANE_TEST_OPTIMISE.
 function(corvane_test_code_options target)
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    return()
-  endif()
-  if(NOT CORVANE_TEST_OPTIMISE)
+  if(NOT CORVANE_TEST_OPTIMISE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -O0)
-  endif()
-  if(NOT CORVANE_TEST_DEBUG_INFO)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
   endif()
 endfunction()
 
