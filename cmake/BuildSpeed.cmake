@@ -44,7 +44,9 @@ if(CORVANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   # Depend mode: on a miss ccache takes the files a call read from the
   # compiler's own dependency list instead of running the preprocessor
   # first, which cost a test batch half its compile again (5.8 s against
-  # 3.8 s without ccache; 4.0 s in depend mode).
+  # 3.8 s without ccache; 4.0 s in depend mode). The price: a unity batch
+  # names its sources by absolute path, so a clone in another folder misses
+  # every batch, where the preprocessed text would have matched.
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
       CCACHE_SLOPPINESS=${CORVANE_CCACHE_SLOPPINESS} ${CORVANE_CCACHE})
