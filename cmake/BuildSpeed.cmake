@@ -171,9 +171,9 @@ function(corvane_test_pch target)
   endif()
   get_property(dir GLOBAL PROPERTY CORVANE_TEST_PCH_DIR_${kind})
   target_include_directories(${target} BEFORE PRIVATE ${dir})
+  add_dependencies(${target} ${holder})
   # -fpch-preprocess: ccache must see which header was used (its manual's
   # recipe for precompiled headers).
-  add_dependencies(${target} ${holder})
   target_compile_options(${target} PRIVATE -Winvalid-pch -fpch-preprocess)
   get_target_property(unity ${target} UNITY_BUILD)
   if(unity)
